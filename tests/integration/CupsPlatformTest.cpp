@@ -116,22 +116,29 @@ std::optional<JobRecord> LastJob(const std::string& queue) {
 class CupsPlatform : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new CupsServer;
-        server->AddQueue("tractor", server->CaptureUri("tractor"), kPpdDir + "tractor.ppd");
-        server->AddQueue("laser", server->CaptureUri("laser"), kPpdDir + "laser.ppd");
-        server->AddQueue("bare", server->CaptureUri("bare"), "");
-        server->AddQueue("secret", "socket://user:secret@127.0.0.1:9", kPpdDir + "laser.ppd");
-        server->AddQueue("stopped", server->CaptureUri("stopped"), kPpdDir + "tractor.ppd");
-        server->AddQueue("refusing", server->CaptureUri("refusing"), kPpdDir + "tractor.ppd");
-        ASSERT_EQ(server->Run({"cupsdisable", "-h", server->Address(), "stopped"}), 0);
-        ASSERT_EQ(server->Run({"cupsreject", "-h", server->Address(), "refusing"}), 0);
+        try {
+            server = new CupsServer;
+            server->AddQueue("tractor", server->CaptureUri("tractor"), kPpdDir + "tractor.ppd");
+            server->AddQueue("laser", server->CaptureUri("laser"), kPpdDir + "laser.ppd");
+            server->AddQueue("bare", server->CaptureUri("bare"), "");
+            server->AddQueue("secret", "socket://user:secret@127.0.0.1:9", kPpdDir + "laser.ppd");
+            server->AddQueue("stopped", server->CaptureUri("stopped"), kPpdDir + "tractor.ppd");
+            server->AddQueue("refusing", server->CaptureUri("refusing"), kPpdDir + "tractor.ppd");
+            if (server->Run({"cupsdisable", "-h", server->Address(), "stopped"}) != 0 ||
+                server->Run({"cupsreject", "-h", server->Address(), "refusing"}) != 0)
+                throw std::runtime_error("cupsdisable or cupsreject failed");
+        } catch (const std::exception& e) {
+            startFailure = e.what();
+            TearDownTestSuite();
+        }
     }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
     }
     void SetUp() override {
-        if (!server) GTEST_SKIP() << "no private cupsd";
+        // Without a server every test here fails: CI must say so rather than skip.
+        if (!server) FAIL() << "private cupsd: " << startFailure;
     }
 
     // Draws one line of text as a job on queue and returns the PDF that reached the device.
@@ -153,9 +160,11 @@ protected:
     }
 
     static CupsServer* server;
+    static std::string startFailure;
 };
 
 CupsServer* CupsPlatform::server = nullptr;
+std::string CupsPlatform::startFailure;
 
 TEST_F(CupsPlatform, PrintersAreTheQueuesInServerOrderThenTheBuiltInPrinter) {
     CupsPrinters printers;
