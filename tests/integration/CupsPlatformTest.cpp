@@ -18,7 +18,6 @@
 #include <regex>
 
 using namespace papyra;
-using namespace papyra::cups;
 using papyra::testing::CupsServer;
 namespace fs = std::filesystem;
 
@@ -116,22 +115,29 @@ std::optional<JobRecord> LastJob(const std::string& queue) {
 class CupsPlatform : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        server = new CupsServer;
-        server->AddQueue("tractor", server->CaptureUri("tractor"), kPpdDir + "tractor.ppd");
-        server->AddQueue("laser", server->CaptureUri("laser"), kPpdDir + "laser.ppd");
-        server->AddQueue("bare", server->CaptureUri("bare"), "");
-        server->AddQueue("secret", "socket://user:secret@127.0.0.1:9", kPpdDir + "laser.ppd");
-        server->AddQueue("stopped", server->CaptureUri("stopped"), kPpdDir + "tractor.ppd");
-        server->AddQueue("refusing", server->CaptureUri("refusing"), kPpdDir + "tractor.ppd");
-        ASSERT_EQ(server->Run({"cupsdisable", "-h", server->Address(), "stopped"}), 0);
-        ASSERT_EQ(server->Run({"cupsreject", "-h", server->Address(), "refusing"}), 0);
+        try {
+            server = new CupsServer;
+            server->AddQueue("tractor", server->CaptureUri("tractor"), kPpdDir + "tractor.ppd");
+            server->AddQueue("laser", server->CaptureUri("laser"), kPpdDir + "laser.ppd");
+            server->AddQueue("bare", server->CaptureUri("bare"), "");
+            server->AddQueue("secret", "socket://user:secret@127.0.0.1:9", kPpdDir + "laser.ppd");
+            server->AddQueue("stopped", server->CaptureUri("stopped"), kPpdDir + "tractor.ppd");
+            server->AddQueue("refusing", server->CaptureUri("refusing"), kPpdDir + "tractor.ppd");
+            if (server->Run({"cupsdisable", "-h", server->Address(), "stopped"}) != 0 ||
+                server->Run({"cupsreject", "-h", server->Address(), "refusing"}) != 0)
+                throw std::runtime_error("cupsdisable or cupsreject failed");
+        } catch (const std::exception& e) {
+            startFailure = e.what();
+            TearDownTestSuite();
+        }
     }
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
     }
     void SetUp() override {
-        if (!server) GTEST_SKIP() << "no private cupsd";
+        // Without a server every test here fails: CI must say so rather than skip.
+        if (!server) FAIL() << "private cupsd: " << startFailure;
     }
 
     // Draws one line of text as a job on queue and returns the PDF that reached the device.
@@ -153,9 +159,11 @@ protected:
     }
 
     static CupsServer* server;
+    static std::string startFailure;
 };
 
 CupsServer* CupsPlatform::server = nullptr;
+std::string CupsPlatform::startFailure;
 
 TEST_F(CupsPlatform, PrintersAreTheQueuesInServerOrderThenTheBuiltInPrinter) {
     CupsPrinters printers;
@@ -281,6 +289,28 @@ TEST_F(CupsPlatform, UnusableQueuesAndASecondOpenAreRefused) {
     EXPECT_EQ(ErrorNumber([&] { port.Open(server->CaptureUri("laser")); }), 55);
     port.Write("still fine");
     port.Close();
+}
+
+TEST_F(CupsPlatform, PortOpensOnTheCurrentPrintersQueueElseTheFirstWithThatPort) {
+    const std::string shared = server->CaptureUri("twins");
+    server->AddQueue("twin-a", shared, kPpdDir + "tractor.ppd");
+    server->AddQueue("twin-b", shared, kPpdDir + "tractor.ppd");
+    CupsPrinters printers;
+    CupsRawPort port(printers);
+    auto send = [&] {
+        port.Open(shared);
+        port.Write("job");
+        port.Close();
+    };
+    printers.SetCurrent(IndexOf(printers, "twin-b"));
+    send();
+    EXPECT_TRUE(LastJob("twin-b"));
+    EXPECT_FALSE(LastJob("twin-a"));
+    printers.SetCurrent(IndexOf(printers, "laser"));
+    send();
+    EXPECT_TRUE(LastJob("twin-a"));
+    for (const char* twin : {"twin-a", "twin-b"})
+        server->Run({"lpadmin", "-h", server->Address(), "-x", twin});
 }
 
 TEST_F(CupsPlatform, PortDroppedWithoutCloseCancelsItsJob) {
