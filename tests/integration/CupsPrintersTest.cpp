@@ -1,9 +1,9 @@
 // The CUPS printers, their codes, drawn and raw jobs, against a private cupsd.
 #include "platform/unix/CupsPrinters.h"
-#include "integration/Harness.h"
 #include "platform/unix/CupsPrinter.h"
 #include "platform/unix/CupsRawPort.h"
 #include "support/ErrorOf.h"
+#include "support/Harness.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -30,70 +31,47 @@ CupsPrinter& Named(CupsPrinters& printers, const std::string& name) {
     return dynamic_cast<CupsPrinter&>(printers.Item(IndexOf(printers, name)));
 }
 
-std::optional<ipp_jstate_t> LastJobState(const std::string& queue) {
+// The state of the queue's newest job, and its title.
+std::optional<ipp_jstate_t> LastJobState(const std::string& queue, std::string* title = nullptr) {
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     std::optional<ipp_jstate_t> state;
     for (int i = 0, newest = 0; i < count; ++i)
-        if (jobs[i].id > newest) newest = jobs[i].id, state = jobs[i].state;
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id, state = jobs[i].state;
+            if (title) *title = jobs[i].title;
+        }
     cupsFreeJobs(count, jobs);
     return state;
 }
 
-class CupsPrintersTest : public ::testing::Test {
+class CupsPrintersTest : public CupsSuite {
 protected:
     static void SetUpTestSuite() {
-        try {
-            cups = std::make_unique<Cups>();
+        Start([](Cups& cups) {
             for (const char* queue : {"tractor", "stopped", "refusing"})
-                cups->Queue(queue, Ppd + "tractor.ppd");
-            cups->Queue("laser", Ppd + "laser.ppd");
-            cups->Queue("bare");
-            cups->Queue("Z\xC3\xBCrich", Ppd + "laser.ppd");
+                cups.Queue(queue, "tractor.ppd");
+            cups.Queue("laser", "laser.ppd");
+            cups.Queue("bare");
+            cups.Queue("Z\xC3\xBCrich", "laser.ppd");
             // A colour laser whose PPD names no source and no colour model: IPP's defaults answer.
-            WriteFile(folder / "plain.ppd",
-                      Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
-                            "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
-                            Quoted(Ppd + "laser.ppd")));
-            cups->Queue("plain", folder / "plain.ppd");
-            cups->Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
-            cups->Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
-            cups->Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E",
-                      "-m", "raw"});
-            cups->Lp({"cupsdisable", "stopped"});
-            cups->Lp({"cupsreject", "refusing"});
-            cups->Lp({"lpadmin", "-d", "tractor"});
-        } catch (const std::exception& e) {
-            failure = e.what();
-            cups.reset();
-        }
-    }
-    static void TearDownTestSuite() { cups.reset(); }
-    // Without the server every test here fails: CI must say so rather than skip.
-    void SetUp() override {
-        if (!cups) FAIL() << "private cupsd: " << failure;
-    }
-    static inline std::string failure;
-
-    // One line drawn as a document; the PDF that reached the queue.
-    static std::string DrawnJob(CupsPrinter& printer, const std::string& text) {
-        fs::remove(cups->Captured(printer.Queue()));
-        printer.SetFontName("Courier New");
-        printer.SetFontSize(12);
-        printer.SetCurrentX(0);
-        printer.SetCurrentY(0);
-        printer.Print(text, true);
-        printer.EndDoc();
-        WriteFile(folder / "job.pdf", cups->Job(printer.Queue()));
-        return folder / "job.pdf";
+            WriteBytes(cups.folder / "plain.ppd",
+                       Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
+                             "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
+                             Quoted(Ppd + "laser.ppd")));
+            cups.Queue("plain", cups.folder / "plain.ppd");
+            cups.Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
+            cups.Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
+            cups.Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E",
+                     "-m", "raw"});
+            cups.Lp({"cupsdisable", "stopped"});
+            cups.Lp({"cupsreject", "refusing"});
+            cups.Lp({"lpadmin", "-d", "tractor"});
+        });
     }
 
-    static std::unique_ptr<Cups> cups;
-    static TempFolder folder;
+    ScratchFolder folder;
 };
-
-std::unique_ptr<Cups> CupsPrintersTest::cups;
-TempFolder CupsPrintersTest::folder;
 
 TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrinter) {
     CupsPrinters printers;
@@ -154,10 +132,8 @@ TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation)
         EXPECT_EQ(ErrorOf([&] { printer.SetOrientation(3); }), 5);
         EXPECT_EQ(ErrorOf([&] { printer.SetCopies(0); }), 5);
     }
-    std::string ppd = ReadFile(Ppd + "tractor.ppd");
-    for (size_t at; (at = ppd.find("180dpi")) != std::string::npos;)
-        ppd.replace(at, 6, "40000dpi");
-    WriteFile(folder / "huge.ppd", ppd);
+    WriteBytes(folder / "huge.ppd", std::regex_replace(ReadBytes(Ppd + "tractor.ppd"),
+                                                       std::regex("180dpi"), "40000dpi"));
     cups->Queue("huge", folder / "huge.ppd");
     CupsPrinters again;
     EXPECT_EQ(ErrorOf([&] { Named(again, "huge").PrintQuality(); }), 6) << "beyond int16";
@@ -219,29 +195,34 @@ TEST_F(CupsPrintersTest, DrawnJobIsStagedPrivatelyAndReachesTheQueueUprightOrTur
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a report waits where only its user can read it";
     laser.EndDoc();
     const std::string pdf = folder / "job.pdf";
-    WriteFile(pdf, cups->Job("laser"));
-    EXPECT_EQ(PdfPages(pdf), 2);
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "laser", 0, CUPS_WHICHJOBS_ALL);
-    ASSERT_GT(count, 0);
-    EXPECT_EQ(std::string(jobs[count - 1].title), "/reports/M\xC3\xA4rz.prt");
-    cupsFreeJobs(count, jobs);
+    WriteBytes(pdf, cups->Job("laser"));
+    EXPECT_EQ(InfoOf(pdf, "Pages"), "2");
+    std::string title;
+    EXPECT_TRUE(LastJobState("laser", &title));
+    EXPECT_EQ(title, "/reports/M\xC3\xA4rz.prt");
     for (const auto& entry : fs::directory_iterator(staging))
         EXPECT_NE(entry.path().extension(), ".part") << "staged file left: " << entry.path();
 
     // Upright at the top-left; landscape lies turned a quarter on the portrait sheet, its words
     // running up the left edge from its foot. Turned twice, it would lie flat.
     laser.SetCopies(1);
-    std::vector<Word> words = PdfWords(DrawnJob(laser, "Upright"));
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_GT(words[0].xMax - words[0].xMin, words[0].yMax - words[0].yMin);
-    EXPECT_LT(words[0].xMin + words[0].yMin, 100);
-    laser.SetOrientation(2);
-    words = PdfWords(DrawnJob(laser, "Turned"));
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_GT(words[0].yMax - words[0].yMin, words[0].xMax - words[0].xMin);
-    EXPECT_LT(words[0].xMin, 100);
-    EXPECT_GT(words[0].yMin, 792 / 2);
+    for (int orientation : {1, 2}) {
+        laser.SetOrientation(orientation);
+        fs::remove(cups->Captured("laser"));
+        laser.SetFontName("Courier New");
+        laser.SetCurrentX(0);
+        laser.SetCurrentY(0);
+        laser.Print("Word", true);
+        laser.EndDoc();
+        WriteBytes(pdf, cups->Job("laser"));
+        const std::vector<Word> words = WordsOf(pdf);
+        ASSERT_EQ(words.size(), 1u) << orientation;
+        const Word& word = words[0];
+        const bool turned = orientation == 2;
+        EXPECT_EQ(word.yMax - word.yMin > word.xMax - word.xMin, turned) << orientation;
+        EXPECT_LT(word.xMin, 100);
+        EXPECT_TRUE(turned ? word.yMin > 792 / 2 : word.yMin < 100) << word.yMin;
+    }
 }
 
 TEST_F(CupsPrintersTest, AQueueThatTakesNoJobsIsFoundWhenTheDocumentStartsAndAtItsEndIsTold) {
@@ -272,7 +253,7 @@ TEST(CupsServerLoss, AServerThatDiesOrFreezesMidJobFailsTheJobInsteadOfHolding) 
     for (int signal : {SIGKILL, SIGSTOP}) {
         SCOPED_TRACE(signal == SIGKILL ? "killed" : "frozen");
         Cups cups;
-        cups.Queue("tractor", Ppd + "tractor.ppd");
+        cups.Queue("tractor", "tractor.ppd");
         CupsPrinters printers;
         CupsRawPort port(printers);
         port.Open(cups.CaptureUri("tractor"));
