@@ -5,19 +5,10 @@
 #include "support/ErrorOf.h"
 #include "support/Harness.h"
 
-#include <cups/cups.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <regex>
-#include <signal.h>
 #include <sys/stat.h>
 
 using namespace papyra;
 using namespace papyra::test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -45,32 +36,29 @@ std::optional<ipp_jstate_t> LastJobState(const std::string& queue, std::string* 
     return state;
 }
 
-class CupsPrintersTest : public CupsSuite {
+class CupsPrintersTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Start([](Cups& cups) {
-            for (const char* queue : {"tractor", "stopped", "refusing"})
-                cups.Queue(queue, "tractor.ppd");
-            cups.Queue("laser", "laser.ppd");
-            cups.Queue("bare");
-            cups.Queue("Z\xC3\xBCrich", "laser.ppd");
-            // A colour laser whose PPD names no source and no colour model: IPP's defaults answer.
-            WriteBytes(cups.folder / "plain.ppd",
-                       Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
-                             "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
-                             Quoted(Ppd + "laser.ppd")));
-            cups.Queue("plain", cups.folder / "plain.ppd");
-            cups.Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
-            cups.Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
-            cups.Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E",
-                     "-m", "raw"});
-            cups.Lp({"cupsdisable", "stopped"});
-            cups.Lp({"cupsreject", "refusing"});
-            cups.Lp({"lpadmin", "-d", "tractor"});
-        });
+    void SetUp() override {
+        for (const char* queue : {"tractor", "stopped", "refusing"})
+            cups.Queue(queue, "tractor.ppd");
+        cups.Queue("laser", "laser.ppd");
+        cups.Queue("bare");
+        cups.Queue("Z\xC3\xBCrich", "laser.ppd");
+        // A colour laser whose PPD names no source and no colour model: IPP's defaults answer.
+        WriteBytes(cups.folder / "plain.ppd",
+                   Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
+                         "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
+                         Quoted(Ppd + "laser.ppd")));
+        cups.Queue("plain", cups.folder / "plain.ppd");
+        cups.Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
+        cups.Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
+        cups.Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E", "-m",
+                 "raw"});
+        cups.Lp({"cupsdisable", "stopped"});
+        cups.Lp({"cupsreject", "refusing"});
+        cups.Lp({"lpadmin", "-d", "tractor"});
     }
-
-    ScratchFolder folder;
+    Cups cups;
 };
 
 TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrinter) {
@@ -82,7 +70,7 @@ TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrint
                                                "stopped", "tractor", "Z\xFCrich", "Papyra PDF"}));
     CupsPrinter& tractor = Named(printers, "tractor");
     EXPECT_EQ(tractor.DriverName(), "Papyra Test Tractor 24");
-    EXPECT_EQ(tractor.Port(), cups->CaptureUri("tractor"));
+    EXPECT_EQ(tractor.Port(), cups.CaptureUri("tractor"));
     EXPECT_EQ(Named(printers, "secret").Port(), "socket://127.0.0.1:9") << "no credentials";
     EXPECT_EQ(Named(printers, "Z\xFCrich").Queue(), "Z\xC3\xBCrich");
     EXPECT_EQ(&printers.Current(), &printers.Item(6)) << "the server's default until a choice";
@@ -92,7 +80,7 @@ TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrint
     setenv("CUPS_SERVER", "localhost:9", 1);
     cupsSetServer(nullptr);
     CupsPrinters unreachable;
-    setenv("CUPS_SERVER", cups->Address().c_str(), 1);
+    setenv("CUPS_SERVER", cups.Address().c_str(), 1);
     cupsSetServer(nullptr);
     ASSERT_EQ(unreachable.Count(), 1);
     EXPECT_EQ(unreachable.Item(0).DeviceName(), "Papyra PDF");
@@ -117,12 +105,10 @@ TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation)
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.queue);
         Printer& printer = Named(printers, expected.queue);
-        EXPECT_EQ(printer.PaperSize(), expected.paperSize);
-        EXPECT_EQ(printer.PaperBin(), expected.paperBin);
-        EXPECT_EQ(printer.PrintQuality(), expected.printQuality);
-        EXPECT_EQ(printer.ColorMode(), expected.colorMode);
-        EXPECT_EQ(printer.Copies(), 1);
-        EXPECT_EQ(printer.Orientation(), expected.orientation);
+        EXPECT_EQ((std::vector<int>{printer.PaperSize(), printer.PaperBin(), printer.PrintQuality(),
+                                    printer.ColorMode(), printer.Copies(), printer.Orientation()}),
+                  (std::vector<int>{expected.paperSize, expected.paperBin, expected.printQuality,
+                                    expected.colorMode, 1, expected.orientation}));
         printer.SetOrientation(1);
         EXPECT_NEAR(printer.ScaleWidth(), expected.width, 5);
         EXPECT_NEAR(printer.ScaleHeight(), expected.height, 5);
@@ -132,12 +118,12 @@ TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation)
         EXPECT_EQ(ErrorOf([&] { printer.SetOrientation(3); }), 5);
         EXPECT_EQ(ErrorOf([&] { printer.SetCopies(0); }), 5);
     }
-    WriteBytes(folder / "huge.ppd", std::regex_replace(ReadBytes(Ppd + "tractor.ppd"),
-                                                       std::regex("180dpi"), "40000dpi"));
-    cups->Queue("huge", folder / "huge.ppd");
+    WriteBytes(cups.folder / "huge.ppd", std::regex_replace(ReadBytes(Ppd + "tractor.ppd"),
+                                                            std::regex("180dpi"), "40000dpi"));
+    cups.Queue("huge", cups.folder / "huge.ppd");
     CupsPrinters again;
     EXPECT_EQ(ErrorOf([&] { Named(again, "huge").PrintQuality(); }), 6) << "beyond int16";
-    cups->Lp({"lpadmin", "-x", "huge"});
+    cups.Lp({"lpadmin", "-x", "huge"});
 }
 
 TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses) {
@@ -147,12 +133,12 @@ TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses
     for (int byte = 0; byte < 256; ++byte)
         every += static_cast<char>(byte);
     const std::string large(300 * 1024, 'L'); // past the port's buffer: sent directly
-    port.Open(cups->CaptureUri("tractor"));
+    port.Open(cups.CaptureUri("tractor"));
     for (const std::string& part : {every, large, every})
         port.Write(part);
-    EXPECT_EQ(ErrorOf([&] { port.Open(cups->CaptureUri("laser")); }), 55);
+    EXPECT_EQ(ErrorOf([&] { port.Open(cups.CaptureUri("laser")); }), 55);
     port.Close();
-    EXPECT_EQ(cups->Job("tractor"), every + large + every);
+    EXPECT_EQ(cups.Job("tractor"), every + large + every);
 
     for (const char* queue : {"stopped", "refusing"}) {
         printers.SetCurrent(IndexOf(printers, queue));
@@ -161,20 +147,20 @@ TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses
     EXPECT_EQ(ErrorOf([&] { port.Open("capture:/no/such/port"); }), 52);
 
     // Two queues on one port: the current printer's, else the first.
-    cups->Lp({"lpadmin", "-p", "twin", "-v", cups->CaptureUri("bare"), "-E", "-m", "raw"});
+    cups.Lp({"lpadmin", "-p", "twin", "-v", cups.CaptureUri("bare"), "-E", "-m", "raw"});
     CupsPrinters withTwin;
     CupsRawPort twinPort(withTwin);
     withTwin.SetCurrent(IndexOf(withTwin, "twin"));
-    twinPort.Open(cups->CaptureUri("bare"));
+    twinPort.Open(cups.CaptureUri("bare"));
     twinPort.Write("to the twin");
     twinPort.Close();
     EXPECT_TRUE(LastJobState("twin"));
     EXPECT_FALSE(LastJobState("bare"));
-    cups->Lp({"lpadmin", "-x", "twin"});
+    cups.Lp({"lpadmin", "-x", "twin"});
 
     { // dropped without Close: nothing half-sent prints
         CupsRawPort dropped(printers);
-        dropped.Open(cups->CaptureUri("bare"));
+        dropped.Open(cups.CaptureUri("bare"));
         dropped.Write(std::string(200 * 1024, 'x'));
     }
     EXPECT_EQ(LastJobState("bare"), IPP_JSTATE_CANCELED);
@@ -194,8 +180,8 @@ TEST_F(CupsPrintersTest, DrawnJobIsStagedPrivatelyAndReachesTheQueueUprightOrTur
         if (entry.path().extension() == ".part") stat(entry.path().c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a report waits where only its user can read it";
     laser.EndDoc();
-    const std::string pdf = folder / "job.pdf";
-    WriteBytes(pdf, cups->Job("laser"));
+    const std::string pdf = cups.folder / "job.pdf";
+    WriteBytes(pdf, cups.Job("laser"));
     EXPECT_EQ(InfoOf(pdf, "Pages"), "2");
     std::string title;
     EXPECT_TRUE(LastJobState("laser", &title));
@@ -208,13 +194,13 @@ TEST_F(CupsPrintersTest, DrawnJobIsStagedPrivatelyAndReachesTheQueueUprightOrTur
     laser.SetCopies(1);
     for (int orientation : {1, 2}) {
         laser.SetOrientation(orientation);
-        fs::remove(cups->Captured("laser"));
+        fs::remove(cups.Captured("laser"));
         laser.SetFontName("Courier New");
         laser.SetCurrentX(0);
         laser.SetCurrentY(0);
         laser.Print("Word", true);
         laser.EndDoc();
-        WriteBytes(pdf, cups->Job("laser"));
+        WriteBytes(pdf, cups.Job("laser"));
         const std::vector<Word> words = WordsOf(pdf);
         ASSERT_EQ(words.size(), 1u) << orientation;
         const Word& word = words[0];
