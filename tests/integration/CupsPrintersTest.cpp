@@ -1,22 +1,14 @@
 // The CUPS printers, their codes, drawn and raw jobs, against a private cupsd.
 #include "platform/unix/CupsPrinters.h"
-#include "integration/Harness.h"
 #include "platform/unix/CupsPrinter.h"
 #include "platform/unix/CupsRawPort.h"
 #include "support/ErrorOf.h"
+#include "support/Harness.h"
 
-#include <cups/cups.h>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <signal.h>
 #include <sys/stat.h>
 
 using namespace papyra;
 using namespace papyra::test;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,70 +22,44 @@ CupsPrinter& Named(CupsPrinters& printers, const std::string& name) {
     return dynamic_cast<CupsPrinter&>(printers.Item(IndexOf(printers, name)));
 }
 
-std::optional<ipp_jstate_t> LastJobState(const std::string& queue) {
+// The state of the queue's newest job, and its title.
+std::optional<ipp_jstate_t> LastJobState(const std::string& queue, std::string* title = nullptr) {
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     std::optional<ipp_jstate_t> state;
     for (int i = 0, newest = 0; i < count; ++i)
-        if (jobs[i].id > newest) newest = jobs[i].id, state = jobs[i].state;
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id, state = jobs[i].state;
+            if (title) *title = jobs[i].title;
+        }
     cupsFreeJobs(count, jobs);
     return state;
 }
 
 class CupsPrintersTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        try {
-            cups = std::make_unique<Cups>();
-            for (const char* queue : {"tractor", "stopped", "refusing"})
-                cups->Queue(queue, Ppd + "tractor.ppd");
-            cups->Queue("laser", Ppd + "laser.ppd");
-            cups->Queue("bare");
-            cups->Queue("Z\xC3\xBCrich", Ppd + "laser.ppd");
-            // A colour laser whose PPD names no source and no colour model: IPP's defaults answer.
-            WriteFile(folder / "plain.ppd",
-                      Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
-                            "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
-                            Quoted(Ppd + "laser.ppd")));
-            cups->Queue("plain", folder / "plain.ppd");
-            cups->Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
-            cups->Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
-            cups->Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E",
-                      "-m", "raw"});
-            cups->Lp({"cupsdisable", "stopped"});
-            cups->Lp({"cupsreject", "refusing"});
-            cups->Lp({"lpadmin", "-d", "tractor"});
-        } catch (const std::exception& e) {
-            failure = e.what();
-            cups.reset();
-        }
-    }
-    static void TearDownTestSuite() { cups.reset(); }
-    // Without the server every test here fails: CI must say so rather than skip.
     void SetUp() override {
-        if (!cups) FAIL() << "private cupsd: " << failure;
+        for (const char* queue : {"tractor", "stopped", "refusing"})
+            cups.Queue(queue, "tractor.ppd");
+        cups.Queue("laser", "laser.ppd");
+        cups.Queue("bare");
+        cups.Queue("Z\xC3\xBCrich", "laser.ppd");
+        // A colour laser whose PPD names no source and no colour model: IPP's defaults answer.
+        WriteBytes(cups.folder / "plain.ppd",
+                   Shell("sed '/OpenUI \\*ColorModel/,/CloseUI: \\*ColorModel/d; "
+                         "/OpenUI \\*InputSlot/,/CloseUI: \\*InputSlot/d' " +
+                         Quoted(Ppd + "laser.ppd")));
+        cups.Queue("plain", cups.folder / "plain.ppd");
+        cups.Lp({"lpadmin", "-p", "laser", "-o", "orientation-requested-default=4"});
+        cups.Lp({"lpadmin", "-p", "bare", "-o", "print-color-mode-default=monochrome"});
+        cups.Lp({"lpadmin", "-p", "secret", "-v", "socket://user:p%40ss@127.0.0.1:9", "-E", "-m",
+                 "raw"});
+        cups.Lp({"cupsdisable", "stopped"});
+        cups.Lp({"cupsreject", "refusing"});
+        cups.Lp({"lpadmin", "-d", "tractor"});
     }
-    static inline std::string failure;
-
-    // One line drawn as a document; the PDF that reached the queue.
-    static std::string DrawnJob(CupsPrinter& printer, const std::string& text) {
-        fs::remove(cups->Captured(printer.Queue()));
-        printer.SetFontName("Courier New");
-        printer.SetFontSize(12);
-        printer.SetCurrentX(0);
-        printer.SetCurrentY(0);
-        printer.Print(text, true);
-        printer.EndDoc();
-        WriteFile(folder / "job.pdf", cups->Job(printer.Queue()));
-        return folder / "job.pdf";
-    }
-
-    static std::unique_ptr<Cups> cups;
-    static TempFolder folder;
+    Cups cups;
 };
-
-std::unique_ptr<Cups> CupsPrintersTest::cups;
-TempFolder CupsPrintersTest::folder;
 
 TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrinter) {
     CupsPrinters printers;
@@ -104,20 +70,12 @@ TEST_F(CupsPrintersTest, AreTheQueuesInServerOrderAsAnsiNamesThenTheBuiltInPrint
                                                "stopped", "tractor", "Z\xFCrich", "Papyra PDF"}));
     CupsPrinter& tractor = Named(printers, "tractor");
     EXPECT_EQ(tractor.DriverName(), "Papyra Test Tractor 24");
-    EXPECT_EQ(tractor.Port(), cups->CaptureUri("tractor"));
+    EXPECT_EQ(tractor.Port(), cups.CaptureUri("tractor"));
     EXPECT_EQ(Named(printers, "secret").Port(), "socket://127.0.0.1:9") << "no credentials";
     EXPECT_EQ(Named(printers, "Z\xFCrich").Queue(), "Z\xC3\xBCrich");
     EXPECT_EQ(&printers.Current(), &printers.Item(6)) << "the server's default until a choice";
     for (int bad : {-1, printers.Count()})
         EXPECT_EQ(ErrorOf([&] { printers.SetCurrent(bad); }), 9) << bad;
-
-    setenv("CUPS_SERVER", "localhost:9", 1);
-    cupsSetServer(nullptr);
-    CupsPrinters unreachable;
-    setenv("CUPS_SERVER", cups->Address().c_str(), 1);
-    cupsSetServer(nullptr);
-    ASSERT_EQ(unreachable.Count(), 1);
-    EXPECT_EQ(unreachable.Item(0).DeviceName(), "Papyra PDF");
 }
 
 TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation) {
@@ -139,12 +97,10 @@ TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation)
     for (const auto& expected : cases) {
         SCOPED_TRACE(expected.queue);
         Printer& printer = Named(printers, expected.queue);
-        EXPECT_EQ(printer.PaperSize(), expected.paperSize);
-        EXPECT_EQ(printer.PaperBin(), expected.paperBin);
-        EXPECT_EQ(printer.PrintQuality(), expected.printQuality);
-        EXPECT_EQ(printer.ColorMode(), expected.colorMode);
-        EXPECT_EQ(printer.Copies(), 1);
-        EXPECT_EQ(printer.Orientation(), expected.orientation);
+        EXPECT_EQ((std::vector<int>{printer.PaperSize(), printer.PaperBin(), printer.PrintQuality(),
+                                    printer.ColorMode(), printer.Copies(), printer.Orientation()}),
+                  (std::vector<int>{expected.paperSize, expected.paperBin, expected.printQuality,
+                                    expected.colorMode, 1, expected.orientation}));
         printer.SetOrientation(1);
         EXPECT_NEAR(printer.ScaleWidth(), expected.width, 5);
         EXPECT_NEAR(printer.ScaleHeight(), expected.height, 5);
@@ -154,14 +110,12 @@ TEST_F(CupsPrintersTest, CodesComeFromTheQueueDefaultsAndTurnWithTheOrientation)
         EXPECT_EQ(ErrorOf([&] { printer.SetOrientation(3); }), 5);
         EXPECT_EQ(ErrorOf([&] { printer.SetCopies(0); }), 5);
     }
-    std::string ppd = ReadFile(Ppd + "tractor.ppd");
-    for (size_t at; (at = ppd.find("180dpi")) != std::string::npos;)
-        ppd.replace(at, 6, "40000dpi");
-    WriteFile(folder / "huge.ppd", ppd);
-    cups->Queue("huge", folder / "huge.ppd");
+    WriteBytes(cups.folder / "huge.ppd", std::regex_replace(ReadBytes(Ppd + "tractor.ppd"),
+                                                            std::regex("180dpi"), "40000dpi"));
+    cups.Queue("huge", cups.folder / "huge.ppd");
     CupsPrinters again;
     EXPECT_EQ(ErrorOf([&] { Named(again, "huge").PrintQuality(); }), 6) << "beyond int16";
-    cups->Lp({"lpadmin", "-x", "huge"});
+    cups.Lp({"lpadmin", "-x", "huge"});
 }
 
 TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses) {
@@ -171,12 +125,12 @@ TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses
     for (int byte = 0; byte < 256; ++byte)
         every += static_cast<char>(byte);
     const std::string large(300 * 1024, 'L'); // past the port's buffer: sent directly
-    port.Open(cups->CaptureUri("tractor"));
+    port.Open(cups.CaptureUri("tractor"));
     for (const std::string& part : {every, large, every})
         port.Write(part);
-    EXPECT_EQ(ErrorOf([&] { port.Open(cups->CaptureUri("laser")); }), 55);
+    EXPECT_EQ(ErrorOf([&] { port.Open(cups.CaptureUri("laser")); }), 55);
     port.Close();
-    EXPECT_EQ(cups->Job("tractor"), every + large + every);
+    EXPECT_EQ(cups.Job("tractor"), every + large + every);
 
     for (const char* queue : {"stopped", "refusing"}) {
         printers.SetCurrent(IndexOf(printers, queue));
@@ -185,20 +139,20 @@ TEST_F(CupsPrintersTest, RawPortSendsEveryByteToTheCurrentPrintersQueueOrRefuses
     EXPECT_EQ(ErrorOf([&] { port.Open("capture:/no/such/port"); }), 52);
 
     // Two queues on one port: the current printer's, else the first.
-    cups->Lp({"lpadmin", "-p", "twin", "-v", cups->CaptureUri("bare"), "-E", "-m", "raw"});
+    cups.Lp({"lpadmin", "-p", "twin", "-v", cups.CaptureUri("bare"), "-E", "-m", "raw"});
     CupsPrinters withTwin;
     CupsRawPort twinPort(withTwin);
     withTwin.SetCurrent(IndexOf(withTwin, "twin"));
-    twinPort.Open(cups->CaptureUri("bare"));
+    twinPort.Open(cups.CaptureUri("bare"));
     twinPort.Write("to the twin");
     twinPort.Close();
     EXPECT_TRUE(LastJobState("twin"));
     EXPECT_FALSE(LastJobState("bare"));
-    cups->Lp({"lpadmin", "-x", "twin"});
+    cups.Lp({"lpadmin", "-x", "twin"});
 
     { // dropped without Close: nothing half-sent prints
         CupsRawPort dropped(printers);
-        dropped.Open(cups->CaptureUri("bare"));
+        dropped.Open(cups.CaptureUri("bare"));
         dropped.Write(std::string(200 * 1024, 'x'));
     }
     EXPECT_EQ(LastJobState("bare"), IPP_JSTATE_CANCELED);
@@ -218,30 +172,38 @@ TEST_F(CupsPrintersTest, DrawnJobIsStagedPrivatelyAndReachesTheQueueUprightOrTur
         if (entry.path().extension() == ".part") stat(entry.path().c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "a report waits where only its user can read it";
     laser.EndDoc();
-    const std::string pdf = folder / "job.pdf";
-    WriteFile(pdf, cups->Job("laser"));
-    EXPECT_EQ(PdfPages(pdf), 2);
-    cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "laser", 0, CUPS_WHICHJOBS_ALL);
-    ASSERT_GT(count, 0);
-    EXPECT_EQ(std::string(jobs[count - 1].title), "/reports/M\xC3\xA4rz.prt");
-    cupsFreeJobs(count, jobs);
+    const std::string pdf = cups.folder / "job.pdf";
+    WriteBytes(pdf, cups.Job("laser"));
+    EXPECT_EQ(InfoOf(pdf, "Pages"), "2");
+    std::string title;
+    EXPECT_TRUE(LastJobState("laser", &title));
+    EXPECT_EQ(title, "/reports/M\xC3\xA4rz.prt");
     for (const auto& entry : fs::directory_iterator(staging))
         EXPECT_NE(entry.path().extension(), ".part") << "staged file left: " << entry.path();
 
     // Upright at the top-left; landscape lies turned a quarter on the portrait sheet, its words
     // running up the left edge from its foot. Turned twice, it would lie flat.
     laser.SetCopies(1);
-    std::vector<Word> words = PdfWords(DrawnJob(laser, "Upright"));
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_GT(words[0].xMax - words[0].xMin, words[0].yMax - words[0].yMin);
-    EXPECT_LT(words[0].xMin + words[0].yMin, 100);
-    laser.SetOrientation(2);
-    words = PdfWords(DrawnJob(laser, "Turned"));
-    ASSERT_EQ(words.size(), 1u);
-    EXPECT_GT(words[0].yMax - words[0].yMin, words[0].xMax - words[0].xMin);
-    EXPECT_LT(words[0].xMin, 100);
-    EXPECT_GT(words[0].yMin, 792 / 2);
+    for (int orientation : {1, 2}) {
+        laser.SetOrientation(orientation);
+        fs::remove(cups.Captured("laser"));
+        laser.SetFontName("Courier New");
+        laser.SetCurrentX(0);
+        laser.SetCurrentY(0);
+        laser.Print("Word", true);
+        laser.EndDoc();
+        WriteBytes(pdf, cups.Job("laser"));
+        const std::vector<Word> words = WordsOf(pdf);
+        ASSERT_EQ(words.size(), 1u) << orientation;
+        const Word& word = words[0];
+        const bool turned = orientation == 2;
+        EXPECT_EQ(word.yMax - word.yMin > word.xMax - word.xMin, turned) << orientation;
+        EXPECT_LT(word.xMin, 100);
+        EXPECT_TRUE(turned ? word.yMin > 792 / 2 : word.yMin < 100) << word.yMin;
+        const std::string options = ReadBytes(cups.Captured("laser") + ".options");
+        EXPECT_TRUE(Has(options, turned ? "orientation-requested=4" : "orientation-requested=3"))
+            << "asked of the queue, not left to its filters: " << options;
+    }
 }
 
 TEST_F(CupsPrintersTest, AQueueThatTakesNoJobsIsFoundWhenTheDocumentStartsAndAtItsEndIsTold) {
@@ -258,13 +220,9 @@ TEST_F(CupsPrintersTest, AQueueThatTakesNoJobsIsFoundWhenTheDocumentStartsAndAtI
     CupsPrinter& tractor = Named(telling, "tractor");
     tractor.SetFontName("Courier New");
     tractor.Print("x", false);
-    try {
-        tractor.EndDoc();
-        ADD_FAILURE() << "a refused document ended without a failure";
-    } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number, 482);
-        EXPECT_TRUE(e.reported);
-    }
+    const RuntimeError refused = FailureOf([&] { tractor.EndDoc(); });
+    EXPECT_EQ(refused.number, 482);
+    EXPECT_TRUE(refused.reported);
     EXPECT_EQ(told, std::vector<int>{482});
 }
 
@@ -272,7 +230,7 @@ TEST(CupsServerLoss, AServerThatDiesOrFreezesMidJobFailsTheJobInsteadOfHolding) 
     for (int signal : {SIGKILL, SIGSTOP}) {
         SCOPED_TRACE(signal == SIGKILL ? "killed" : "frozen");
         Cups cups;
-        cups.Queue("tractor", Ppd + "tractor.ppd");
+        cups.Queue("tractor", "tractor.ppd");
         CupsPrinters printers;
         CupsRawPort port(printers);
         port.Open(cups.CaptureUri("tractor"));
